@@ -147,8 +147,11 @@ ExportResult WriteTextExport(const std::filesystem::path& path, const ExportForm
     }
     if (!ok || file.fail()) {
         file.close();
+        // Leave no truncated table behind that looks complete; never remove
+        // anything but a plain file (the path may name a device).
         std::error_code ec;
-        std::filesystem::remove(path, ec);
+        if (std::filesystem::is_regular_file(path, ec))
+            std::filesystem::remove(path, ec);
         result.cause = writeErrno ? std::generic_category().message(writeErrno) : std::string("write failed");
         return result;
     }
