@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double kPi = CTankCalc::kPi;
-}
-
 double CTankCalc::CalcVolume(double dLevel) const
 {
     const double D = m_data.dDiameter;
