@@ -128,7 +128,10 @@ CalcError RunQuery(const TankInput& input, double q, TableRow& row)
     const CTankCalc calc(MakeWorkingCopy(input));
     const double f = LevelFactor(calc.Data());
     const double x = input.nKind == kKindHeight ? (q * g_HeightFactor[input.nValueUnit]) / f : q;
-    row = ComputeRow(calc, x, f);
+    const TableRow result = ComputeRow(calc, x, f);
+    if (!std::isfinite(result.dLevel) || !std::isfinite(result.dVolume) || !std::isfinite(result.dMass))
+        return CalcError::NotFinite; // e.g. a value so large that the level overflows
+    row = result;
     return CalcError::None;
 }
 

@@ -79,7 +79,8 @@ TablePlan MakeTablePlan(const CTankCalc& calc, double dStep);
 TableRow ComputeRow(const CTankCalc& calc, double v, double f);
 
 // Query: q in the query unit (nKind and nValueUnit of the input).
-// Runs the zero test, the checks and the query; on success fills row.
+// Runs the zero test, the checks and the query; on success fills row. A
+// result that is not a finite number is refused as NotFinite.
 CalcError RunQuery(const TankInput& input, double q, TableRow& row);
 
 // Remembers the path of the previous level search so that the next one, for a

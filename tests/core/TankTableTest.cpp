@@ -230,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QueryRefusalCase{"zero_length", VerticalInput(0), 5, CalcError::ZeroValue},
                     QueryRefusalCase{"no_kind", VerticalInput(3000, 0, 5), 5, CalcError::NoKind},
                     QueryRefusalCase{"mass_unit_3", VerticalInput(3000, 0, 2, 3), 5, CalcError::BadUnit},
-                    QueryRefusalCase{"infinite_value", VerticalInput(), kInf, CalcError::NotFinite}),
+                    QueryRefusalCase{"infinite_value", VerticalInput(), kInf, CalcError::NotFinite},
+                    QueryRefusalCase{"overflowing_level", VerticalInput(3000, 0, 0, 3), 1e306, CalcError::NotFinite}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Query, ZeroStepDoesNotStopAQuery)
