@@ -1,0 +1,20 @@
+// Everything the program's classes use of the framework layer.
+#pragma once
+
+#include "AfxDefs.h"
+#include "CmdTarget.h"
+#include "Codepage.h"
+#include "ControlBars.h"
+#include "Controls.h"
+#include "Dialog.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "FrameWnd.h"
+#include "MDIFrameWnd.h"
+#include "MessageBox.h"
+#include "Object.h"
+#include "RecentFileList.h"
+#include "Resources.h"
+#include "View.h"
+#include "WinApp.h"
+#include "Wnd.h"

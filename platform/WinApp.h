@@ -1,0 +1,131 @@
+// The application object: start-up, the command line, the document templates,
+// the per-user settings with the recent-file list, and the commands the
+// application serves (New, Open, recent files, Exit).
+#pragma once
+
+#include "CmdTarget.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDocument;
+class CDocTemplate;
+class CMDIFrameWnd;
+class CRecentFileList;
+class CWnd;
+class QSettings;
+
+// What the command line asks for. Parsing lives in ParseParam, so that a
+// switch is added in one place.
+class CCommandLineInfo {
+public:
+    enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
+
+    virtual ~CCommandLineInfo() = default;
+    // One argument; bFlag when it began with "/" or "-" (which is then removed).
+    virtual void ParseParam(const QString& strParam, bool bFlag, bool bLast);
+
+    bool m_bShowSplash = true;
+    ShellCommand m_nShellCommand = FileNew;
+    QString m_strFileName;
+    QString m_strPrinterName;
+    QString m_strDriverName;
+    QString m_strPortName;
+};
+
+int AfxWinTerm();
+
+class CWinApp : public CCmdTarget {
+public:
+    static const CRuntimeClass classCWinApp;
+    const CRuntimeClass* GetRuntimeClass() const override;
+    const MessageMap* GetMessageMap() const override;
+
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual bool InitInstance();
+    virtual int ExitInstance();
+    // The event loop; returns ExitInstance's code.
+    virtual int Run();
+    virtual CDocument* OpenDocumentFile(const QString& strFileName);
+    // Shows a message box captioned with the application title; a box with
+    // an OK button and no icon of its own gets the exclamation icon.
+    virtual int DoMessageBox(const QString& strPrompt, UINT nType, UINT nIDPrompt);
+
+    void SetRegistryKey(const QString& strRegistryKey);
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    void Enable3dControlsStatic() {}
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    void AddToRecentFileList(const QString& strPathName);
+    // The shell's file-type registration and open requests; done by the
+    // shell integration when it is installed (SetShellIntegration).
+    void EnableShellOpen();
+    void RegisterShellFileTypes(bool bCompat = false);
+
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    bool ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
+    // Closes every document, without asking: documents are never modified.
+    void CloseAllDocuments(bool bEndSession);
+    bool SaveAllModified();
+
+    QSettings* CreateSettings() const;
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    const std::vector<CDocTemplate*>& GetDocTemplates() const { return m_templates; }
+    CMDIFrameWnd* GetMainFrame() const;
+    // Schedules a state update of menus, tool bar and title for when events are done.
+    void RequestIdleUpdate();
+    // Runs it now.
+    void OnIdle();
+
+    bool OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI = nullptr, bool bQueryOnly = false) override;
+
+    QString m_pszAppName;
+    QString m_pszRegistryKey;
+    QString m_pszProfileName;
+    QString m_pszExeName;
+    QStringList m_arguments; // the command line, program name excluded
+    CWnd* m_pMainWnd = nullptr;
+    int m_nNumPreviewPages = 0;
+
+private:
+    friend int AfxWinTerm();
+    std::vector<CDocTemplate*> m_templates;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    bool m_bIdlePending = false;
+};
+
+// The shell integration's part of start-up, installed by that layer.
+struct ShellIntegration {
+    std::function<void(CWinApp&)> enableShellOpen;
+    std::function<void(CWinApp&, bool bCompat)> registerShellFileTypes;
+};
+void SetShellIntegration(ShellIntegration integration);
+
+CWinApp* AfxGetApp();
+QString AfxGetAppName();
+// A message box of the application (see CWinApp::DoMessageBox).
+int AfxMessageBox(const QString& strText, UINT nType = MB_OK, UINT nIDHelp = 0);
+
+// Start-up and end of the application around its event loop. AfxWinMain
+// needs a QApplication; AfxWinInit and AfxWinTerm let tests run the
+// application's start and end, several times in one process.
+int AfxWinMain(int argc, char* argv[]);
+void AfxWinInit(const QStringList& arguments);
+// Closes the main window and every document, then runs ExitInstance.
+int AfxWinTerm();
+
+// Forms here host only the layer's own controls; nothing to prepare.
+inline void AfxEnableControlContainer() {}
