@@ -40,6 +40,30 @@ public:
 // 1, and past it only while a maximum page is set.
 void DefaultPrepareDC(CDC* pDC, CPrintInfo* pInfo);
 
+// The protocol of any view class that has the five operations under their
+// names (the framework's CView):
+//     ViewPrintProtocol<CView> protocol(*this);
+//     FilePrint(protocol, this, direct);
+// The framework's answer (DefaultPrepareDC) comes before the view's own
+// OnPrepareDC, as the base class's preparation would give it.
+template <class View>
+class ViewPrintProtocol : public PrintProtocol {
+public:
+    explicit ViewPrintProtocol(View& view) : m_view(view) {}
+    bool OnPreparePrinting(CPrintInfo* pInfo) override { return m_view.OnPreparePrinting(pInfo); }
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnBeginPrinting(pDC, pInfo); }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        DefaultPrepareDC(pDC, pInfo);
+        m_view.OnPrepareDC(pDC, pInfo);
+    }
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnPrint(pDC, pInfo); }
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnEndPrinting(pDC, pInfo); }
+
+private:
+    View& m_view;
+};
+
 // Finishes the preparation of a job: the print dialog, unless the job is a
 // preview or prints directly. The dialog configures pInfo->m_pPrinter and the
 // page range. Returns false when the user cancels.

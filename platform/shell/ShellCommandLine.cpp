@@ -4,16 +4,16 @@ namespace {
 
 struct Switch {
     const char* name;
-    CCommandLineInfo::ShellCommand command;
+    ShellCommandLine::ShellCommand command;
     int arguments; // file names and printer values the switch takes
 };
 
 constexpr Switch kSwitches[] = {
-    {"p", CCommandLineInfo::FilePrint, 1},
-    {"pt", CCommandLineInfo::FilePrintTo, 4},
-    {"dde", CCommandLineInfo::FileDDE, 0},
-    {"Unregister", CCommandLineInfo::AppUnregister, 0},
-    {"Unregserver", CCommandLineInfo::AppUnregister, 0},
+    {"p", ShellCommandLine::FilePrint, 1},
+    {"pt", ShellCommandLine::FilePrintTo, 4},
+    {"dde", ShellCommandLine::FileDDE, 0},
+    {"Unregister", ShellCommandLine::AppUnregister, 0},
+    {"Unregserver", ShellCommandLine::AppUnregister, 0},
 };
 
 const Switch* FindSwitch(const QString& argument)
@@ -27,9 +27,9 @@ const Switch* FindSwitch(const QString& argument)
     return nullptr;
 }
 
-bool Fail(CCommandLineInfo& info, const QString& why)
+bool Fail(ShellCommandLine& info, const QString& why)
 {
-    info = CCommandLineInfo{};
+    info = ShellCommandLine{};
     info.m_strError = why + QStringLiteral("\n\n") + CommandLineUsage();
     return false;
 }
@@ -48,9 +48,9 @@ QString CommandLineUsage()
                           "开关也可以用“-”开头，不区分大小写。");
 }
 
-bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info)
+bool ParseShellCommandLine(const QStringList& arguments, ShellCommandLine& info)
 {
-    info = CCommandLineInfo{};
+    info = ShellCommandLine{};
     const Switch* chosen = nullptr;
     QString chosenText;
     QStringList values;
@@ -70,16 +70,16 @@ bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info)
     if (!chosen) {
         if (values.size() > 1)
             return Fail(info, QStringLiteral("只能打开一个文件，多余的参数：“%1”。").arg(values[1]));
-        info.m_nShellCommand = values.isEmpty() ? CCommandLineInfo::FileNew : CCommandLineInfo::FileOpen;
+        info.m_nShellCommand = values.isEmpty() ? ShellCommandLine::FileNew : ShellCommandLine::FileOpen;
         info.m_strFileName = values.value(0);
         return true;
     }
 
     if (values.size() != chosen->arguments) {
         switch (chosen->command) {
-        case CCommandLineInfo::FilePrint:
+        case ShellCommandLine::FilePrint:
             return Fail(info, QStringLiteral("%1 需要一个文件名，而且只能有一个。").arg(chosenText));
-        case CCommandLineInfo::FilePrintTo:
+        case ShellCommandLine::FilePrintTo:
             return Fail(info, QStringLiteral("%1 需要四个参数：文件名、打印机、驱动程序和端口。").arg(chosenText));
         default:
             return Fail(info, QStringLiteral("%1 后面不能有其他参数。").arg(chosenText));

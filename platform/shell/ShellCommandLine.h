@@ -12,13 +12,16 @@
 // path such as /home/a/tank.chc is a file name. The command line is
 // untrusted input: anything that does not fit one of the forms above is a
 // usage error, not a guess.
+//
+// The result carries the fields of the framework's CCommandLineInfo under
+// the same names, and its commands in the same order, so that
+// CWinApp::ParseCommandLine copies them over.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-class CCommandLineInfo {
-public:
+struct ShellCommandLine {
     enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister };
 
     ShellCommand m_nShellCommand = FileNew;
@@ -31,7 +34,7 @@ public:
 
 // arguments: the command line without the program's name. Returns false on a
 // usage error (info.m_strError says why).
-bool ParseCommandLine(const QStringList& arguments, CCommandLineInfo& info);
+bool ParseShellCommandLine(const QStringList& arguments, ShellCommandLine& info);
 
 // The forms of the command line, for the user.
 QString CommandLineUsage();

@@ -208,3 +208,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A class with the five operations under their names and no base of ours, as
+// the framework's view has them; its own OnPrepareDC does nothing.
+struct PlainView {
+    int pages = 3;
+    QStringList log;
+    bool OnPreparePrinting(CPrintInfo*) { return true; }
+    void OnBeginPrinting(CDC*, CPrintInfo*) { log << "begin"; }
+    void OnPrepareDC(CDC*, CPrintInfo*) {}
+    void OnPrint(CDC*, CPrintInfo* pInfo)
+    {
+        log << QStringLiteral("print %1").arg(pInfo->m_nCurPage);
+        if (pInfo->m_nCurPage < pages)
+            pInfo->SetMaxPage(pInfo->m_nCurPage + 1);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) { log << "end"; }
+};
+
+TEST(ViewPrintProtocolTest, ViewWhoseOwnPreparationDoesNothingStillEndsItsJob)
+{
+    // Without the framework's answer a one-page job would never end.
+    PlainView view;
+    view.pages = 1;
+    ViewPrintProtocol<PlainView> protocol(view);
+    RecordingDC dc(CRect{0, 0, 100, 100});
+    CPrintInfo info;
+    info.m_bDirect = true;
+    EXPECT_EQ(RunPrintJob(protocol, info, dc).pages, 1);
+    EXPECT_EQ(view.log, QStringList({"begin", "print 1", "end"}));
+}
+
+} // namespace

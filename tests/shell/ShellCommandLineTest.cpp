@@ -5,7 +5,7 @@
 
 namespace {
 
-using Cmd = CCommandLineInfo;
+using Cmd = ShellCommandLine;
 
 struct LineCase {
     const char* name;
@@ -25,9 +25,9 @@ class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(CommandLineTest, ParsesOrRefusesWithAUsageMessage)
 {
     const LineCase& c = GetParam();
-    CCommandLineInfo info;
+    ShellCommandLine info;
     info.m_strFileName = QStringLiteral("left over");
-    const bool ok = ParseCommandLine(c.args, info);
+    const bool ok = ParseShellCommandLine(c.args, info);
     ASSERT_EQ(ok, c.ok) << info.m_strError.toStdString();
     if (!ok) {
         EXPECT_TRUE(info.m_strError.contains(CommandLineUsage()));

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -197,6 +199,22 @@ TEST_F(ShellRegistrationTest, FirstStartWritesTypeProgramIconAndAssociation)
         EXPECT_EQ(icon.pixel(size / 2, size / 2), qRgb(200, 30, 30));
     }
     EXPECT_EQ(Value(Read(MimeApps()), "Default Applications", reg.mimeType), QStringLiteral("zelvon.desktop;"));
+}
+
+TEST_F(ShellRegistrationTest, MimePackageCompilesWithTheDesktopsOwnTool)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "update-mime-database is not installed";
+    Register();
+    QProcess process;
+    process.start(tool, {data + QStringLiteral("/mime")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // The compiled database maps the pattern to our type, and knows its comment and icon.
+    EXPECT_TRUE(Read(data + QStringLiteral("/mime/globs2")).contains("application/x-zelvon-tank:*.chc"));
+    EXPECT_EQ(CommentOf(Read(data + QStringLiteral("/mime/application/x-zelvon-tank.xml"))), QStringLiteral("My Document"));
+    EXPECT_TRUE(Read(data + QStringLiteral("/mime/icons")).contains("application/x-zelvon-tank:application-x-zelvon-tank"));
 }
 
 TEST_F(ShellRegistrationTest, EveryStartLeavesTheSameFiles)
