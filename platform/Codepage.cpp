@@ -5,17 +5,18 @@
 
 std::string ToCp936(const QString& text)
 {
-    QStringEncoder encoder("GBK");
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()) * 2);
-    // Encode one code point at a time so that each one the code page lacks
-    // becomes exactly one "?", whatever the converter would substitute.
+    // One code point at a time, so that each one the code page lacks becomes
+    // exactly one "?", whatever the converter would substitute. A converter
+    // that has met such a character starts afresh for the next one.
+    QStringEncoder encoder("GBK");
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
         const QByteArray bytes = encoder.encode(QStringView(text).mid(i, len));
-        if (encoder.hasError() || bytes.isEmpty() || (bytes == "?" && text[i] != QLatin1Char('?'))) {
+        if (encoder.hasError() || bytes.isEmpty()) {
             out.push_back('?');
-            encoder.resetState();
+            encoder = QStringEncoder("GBK");
         } else {
             out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         }

@@ -136,8 +136,18 @@ void CMDIFrameWnd::OnUpdateFrameTitle(bool bAddToTitle)
         if (CDocument* doc = GetActiveDocument())
             title += QStringLiteral(" - ") + doc->GetTitle();
     }
+    m_strShownTitle = title;
     if (windowTitle() != title)
         setWindowTitle(title);
+}
+
+void CMDIFrameWnd::changeEvent(QEvent* event)
+{
+    // A maximised document window would add its own title in brackets; the
+    // title stays the application's and the active document's.
+    if (event->type() == QEvent::WindowTitleChange && !m_strShownTitle.isNull() && windowTitle() != m_strShownTitle)
+        setWindowTitle(m_strShownTitle);
+    QMainWindow::changeEvent(event);
 }
 
 void CMDIFrameWnd::EnableDocking(DWORD dwDockStyle)

@@ -77,6 +77,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowMenu(UINT nMenuID);
@@ -94,6 +95,7 @@ private:
     std::vector<QAction*> m_windowListActions;
     const std::vector<AcceleratorEntry>* m_pAccelerators = nullptr;
     UINT m_nShownMenu = 0;
+    QString m_strShownTitle;
 };
 
 class CMDIChildWnd : public QMdiSubWindow, public CFrameWnd {

@@ -182,7 +182,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
     for (qsizetype i = 0; i < m_arguments.size(); ++i) {
         QString param = m_arguments[i];
-        const bool bFlag = param.size() > 1 && (param.startsWith(QLatin1Char('/')) || param.startsWith(QLatin1Char('-')));
+        // Switches begin with "-" or "/". An absolute path also begins with
+        // "/": an argument is a "/" switch only when it is one word that
+        // names no existing file.
+        const bool bSlashSwitch = param.startsWith(QLatin1Char('/')) && !param.mid(1).contains(QLatin1Char('/')) &&
+                                  !QFileInfo::exists(param);
+        const bool bFlag = param.size() > 1 && (param.startsWith(QLatin1Char('-')) || bSlashSwitch);
         if (bFlag)
             param.remove(0, 1);
         rCmdInfo.ParseParam(param, bFlag, i + 1 == m_arguments.size());
@@ -353,10 +358,8 @@ int AfxWinTerm()
     return code;
 }
 
-int AfxWinMain(int argc, char* argv[])
+int AfxWinRun()
 {
-    QApplication qtApp(argc, argv);
-    AfxWinInit(QApplication::arguments());
     CWinApp* app = AfxGetApp();
     if (!app)
         return 1;
@@ -365,4 +368,11 @@ int AfxWinMain(int argc, char* argv[])
         return 1;
     }
     return app->Run();
+}
+
+int AfxWinMain(int argc, char* argv[])
+{
+    QApplication qtApp(argc, argv);
+    AfxWinInit(QApplication::arguments());
+    return AfxWinRun();
 }

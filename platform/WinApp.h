@@ -124,6 +124,9 @@ int AfxMessageBox(const QString& strText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // application's start and end, several times in one process.
 int AfxWinMain(int argc, char* argv[]);
 void AfxWinInit(const QStringList& arguments);
+// Start-up, the event loop and the end: the process's exit status, not 0
+// when the start failed.
+int AfxWinRun();
 // Closes the main window and every document, then runs ExitInstance.
 int AfxWinTerm();
 
