@@ -67,8 +67,8 @@ int main(int argc, char* argv[])
     Pick(view, IDC_QUERY_KIND, 1);
     Type(view, IDC_QUERY_VALUE, QStringLiteral("8000"));
     Press(view, IDC_QUERY);
-    QApplication::processEvents();
-    std::printf("title: %s\n", qPrintable(frame->windowTitle()));
+    for (int i = 0; i < 5; ++i) // let the tool bar take its commands' states
+        QApplication::processEvents();
 
     const bool saved = frame->grab().save(output);
     AfxWinTerm();
