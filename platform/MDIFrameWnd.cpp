@@ -150,19 +150,10 @@ void CMDIFrameWnd::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
 }
 
-void CMDIFrameWnd::EnableDocking(DWORD dwDockStyle)
+void CMDIFrameWnd::EnableDocking(DWORD)
 {
-    Qt::DockWidgetAreas areas;
-    if (dwDockStyle & CBRS_ALIGN_TOP)
-        areas |= Qt::TopDockWidgetArea;
-    if (dwDockStyle & CBRS_ALIGN_BOTTOM)
-        areas |= Qt::BottomDockWidgetArea;
-    if (dwDockStyle & CBRS_ALIGN_LEFT)
-        areas |= Qt::LeftDockWidgetArea;
-    if (dwDockStyle & CBRS_ALIGN_RIGHT)
-        areas |= Qt::RightDockWidgetArea;
+    // Every side of a main window takes tool bars; each bar says where it may go.
     setDockOptions(QMainWindow::AnimatedDocks);
-    Q_UNUSED(areas);
 }
 
 void CMDIFrameWnd::DockControlBar(CToolBar* pBar)

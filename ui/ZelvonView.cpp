@@ -40,6 +40,16 @@ void FillValueUnits(CComboBox& list, int nKind)
         AddEntries(list, names, ValueUnitCount(nKind));
 }
 
+// The user picked a kind: its units replace the unit list, the first selected.
+void ReplaceValueUnits(const CComboBox& kindList, CComboBox& unitList)
+{
+    const int nKind = kindList.GetCurSel();
+    if (ValueUnitCount(nKind) == 0)
+        return;
+    FillValueUnits(unitList, nKind);
+    unitList.SetCurSel(0);
+}
+
 const QString kNonZeroMessage = QStringLiteral("请输入非零数据!");
 
 } // namespace
@@ -156,20 +166,12 @@ void CMyView::OnInitialUpdate()
 
 void CMyView::OnSelChangeStepKind()
 {
-    const int nKind = m_cbStepKind.GetCurSel();
-    if (ValueUnitCount(nKind) == 0)
-        return;
-    FillValueUnits(m_cbStepUnit, nKind);
-    m_cbStepUnit.SetCurSel(0);
+    ReplaceValueUnits(m_cbStepKind, m_cbStepUnit);
 }
 
 void CMyView::OnSelChangeQueryKind()
 {
-    const int nKind = m_cbQueryKind.GetCurSel();
-    if (ValueUnitCount(nKind) == 0)
-        return;
-    FillValueUnits(m_cbQueryUnit, nKind);
-    m_cbQueryUnit.SetCurSel(0);
+    ReplaceValueUnits(m_cbQueryKind, m_cbQueryUnit);
 }
 
 TankInput CMyView::FormInput(const CComboBox& kindList, const CComboBox& unitList) const

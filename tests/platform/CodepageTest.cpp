@@ -11,6 +11,11 @@ struct Encoded {
     std::string cp936;
 };
 
+void PrintTo(const Encoded& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Cp936Test : public ::testing::TestWithParam<Encoded> {};
 
 TEST_P(Cp936Test, EncodesEachCharacterOrAQuestionMark)

@@ -103,6 +103,11 @@ struct CommandLineCase {
     const char* file;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTest, IsParsedIntoItsCommand)

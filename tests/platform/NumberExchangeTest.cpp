@@ -12,6 +12,11 @@ struct Parsed {
     double value;
 };
 
+void PrintTo(const Parsed& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class NumberTextTest : public ::testing::TestWithParam<Parsed> {};
 
 TEST_P(NumberTextTest, IsReadAsItsValue)
@@ -48,6 +53,11 @@ struct Shown {
     double value;
     const char* text;
 };
+
+void PrintTo(const Shown& c, std::ostream* os)
+{
+    *os << c.text;
+}
 
 class NumberShownTest : public ::testing::TestWithParam<Shown> {};
 

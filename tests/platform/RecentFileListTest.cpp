@@ -13,6 +13,11 @@ struct Shortened {
     const char* shown;
 };
 
+void PrintTo(const Shortened& c, std::ostream* os)
+{
+    *os << c.path;
+}
+
 class AbbreviatePathTest : public ::testing::TestWithParam<Shortened> {};
 
 TEST_P(AbbreviatePathTest, FitsThirtyCharacters)

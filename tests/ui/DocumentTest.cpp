@@ -152,6 +152,11 @@ struct NameCase {
     QByteArray stored; // the field's bytes before its zero padding
 };
 
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SavedNameTest : public DocumentTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(SavedNameTest, IsCutWithoutSplittingACharacter)

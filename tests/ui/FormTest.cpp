@@ -53,6 +53,11 @@ struct TableCase {
     Row last;
 };
 
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CalculateTest : public FormTest, public ::testing::WithParamInterface<TableCase> {};
 
 TEST_P(CalculateTest, FillsTheListWithTheTable)
@@ -65,8 +70,9 @@ TEST_P(CalculateTest, FillsTheListWithTheTable)
     if (c.rows == 0)
         return;
     EXPECT_EQ(RowAt(view, 0), (Row{U("      0.00"), U("      0.00"), U("      0.00")}));
-    if (c.rows > 1)
+    if (c.rows > 1) {
         EXPECT_EQ(RowAt(view, 1), c.second);
+    }
     EXPECT_EQ(RowAt(view, c.rows - 1), c.last);
 }
 
@@ -288,6 +294,11 @@ struct RefusalCase {
     TankEntry tank;
     CalcError error;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RefusalTest : public FormTest, public ::testing::WithParamInterface<RefusalCase> {};
 

@@ -76,9 +76,11 @@ TEST_F(FrameTest, ToolBarHasItsButtonsAndCutCopyPasteStayDisabled)
     EXPECT_FALSE(Enabled(ID_FILE_SAVE_TEXT));
     EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW));
     EXPECT_TRUE(Enabled(ID_FILE_SAVE));
-    for (QAction* a : ToolBar()->actions())
-        if (!a->isSeparator())
+    for (QAction* a : ToolBar()->actions()) {
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull());
+        }
+    }
 }
 
 TEST_F(FrameTest, EditingKeysInAFieldAreTakenByTheAcceleratorsAndDoNothing)

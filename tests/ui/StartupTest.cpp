@@ -44,6 +44,11 @@ struct ListCase {
     std::vector<const char*> entries;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << "control " << c.nID;
+}
+
 class FormListTest : public UiTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(FormListTest, ListHoldsItsEntriesInOrder)
