@@ -207,8 +207,6 @@ TEST_F(FrameTest, RecentFileListKeepsTheLastFourAcrossARestart)
                 names << item;
         return names;
     };
-    const QStringList expected{U("&1 ") + U("...") + U("/t5.chc"), U("&2 ...") + U("/t4.chc"),
-                               U("&3 ...") + U("/t3.chc"), U("&4 ...") + U("/t2.chc")};
     const QStringList before = recent();
     ASSERT_EQ(before.size(), 4);
     for (int i = 0; i < 4; ++i) {
