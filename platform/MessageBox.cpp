@@ -76,6 +76,30 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
     return std::exchange(BoxHandler(), std::move(handler));
 }
 
+QStringList NameFiltersFromFilterString(const QString& filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break; // the "||" at the end
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString trimmed = pattern.trimmed();
+            QStringList variants;
+            if (trimmed == QLatin1String("*.*"))
+                variants << QStringLiteral("*");
+            else
+                variants << trimmed << trimmed.toLower();
+            for (const QString& p : variants)
+                if (!patterns.contains(p))
+                    patterns << p;
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' ')));
+    }
+    return filters;
+}
+
 std::optional<QString> GetFileName(const FileDialogRequest& request)
 {
     if (FileHandler())
@@ -85,6 +109,7 @@ std::optional<QString> GetFileName(const FileDialogRequest& request)
     dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.bOverwritePrompt);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -37,9 +37,17 @@ struct FileDialogRequest {
     QString fileName;      // proposed name (Save As)
     QStringList filters;   // "贮槽 文件 (*.chc)", then the all-files entry
     QString defaultSuffix; // without the dot, appended to a saved name without one
+    bool bOverwritePrompt = true; // Save As: choosing an existing file asks first
 };
 
 using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest&)>;
+
+// A filter string of pairs "name|patterns|...|" (patterns separated by ";",
+// the list ended by "||") as the dialog's name filters, in the same order:
+// "TXT File(*.TXT)|*.TXT|All Files(*.*)|*.*||" gives "TXT File(*.TXT) (*.TXT
+// *.txt)" and "All Files(*.*) (*)". Patterns match names without regard to
+// case, as they do where such strings come from, and "*.*" matches every name.
+QStringList NameFiltersFromFilterString(const QString& filter);
 
 // The chosen path, or nothing when the user cancelled.
 std::optional<QString> GetFileName(const FileDialogRequest& request);

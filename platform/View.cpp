@@ -3,7 +3,12 @@
 #include "Document.h"
 #include "FrameWnd.h"
 #include "MDIFrameWnd.h"
+#include "MessageBox.h"
+#include "PrintJob.h"
 #include "Resources.h"
+#include "WinApp.h"
+
+#include <QPrinter>
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -53,7 +58,10 @@ void CView::OnUpdate(CView*, long, CObject*)
     update();
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    DefaultPrepareDC(pDC, pInfo);
+}
 bool CView::OnPreparePrinting(CPrintInfo*)
 {
     return false;
@@ -61,6 +69,45 @@ bool CView::OnPreparePrinting(CPrintInfo*)
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnPrint(CDC*, CPrintInfo*) {}
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+namespace {
+
+// What the user must know of a job that ended: its failure.
+bool ReportPrintResult(const PrintResult& result)
+{
+    if (result.outcome == PrintOutcome::Failed)
+        AfxMessageBox(result.error, MB_OK | MB_ICONEXCLAMATION);
+    return result.outcome == PrintOutcome::Printed;
+}
+
+} // namespace
+
+void CView::OnFilePrint(UINT nID)
+{
+    ViewPrintProtocol<CView> protocol(*this);
+    ReportPrintResult(FilePrint(protocol, this, nID == ID_FILE_PRINT_DIRECT));
+}
+
+void CView::OnFilePrintPreview()
+{
+    const CWinApp* app = AfxGetApp();
+    const int pages = app && app->m_nNumPreviewPages > 0 ? app->m_nNumPreviewPages : 1;
+    ViewPrintProtocol<CView> protocol(*this);
+    ReportPrintResult(FilePrintPreview(protocol, this, pages));
+}
+
+bool CView::PrintDirectTo(const QString& strPrinterName)
+{
+    const DirectPrintTarget target =
+        ChooseDirectPrintTarget(strPrinterName, m_pDocument ? m_pDocument->GetPathName() : QString());
+    QPrinter printer;
+    ApplyDirectPrintTarget(printer, target);
+    ViewPrintProtocol<CView> protocol(*this);
+    const bool printed = ReportPrintResult(FilePrint(protocol, nullptr, true, &printer));
+    if (printed && !target.notice.isEmpty())
+        AfxMessageBox(target.notice, MB_OK | MB_ICONASTERISK);
+    return printed;
+}
 
 bool CView::OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI, bool bQueryOnly)
 {

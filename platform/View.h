@@ -35,7 +35,9 @@ public:
     virtual void OnUpdate(CView* pSender, long lHint, CObject* pHint);
 
     // The print protocol, in the order the framework calls it. The defaults
-    // print nothing; the printing layer drives them.
+    // print nothing; the printing layer drives them. OnPrepareDC gives the
+    // framework's answer for a printing DC: page 1, then only pages up to
+    // the maximum page, so that every job ends.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual bool OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
@@ -44,6 +46,19 @@ public:
 
     // The route: the view's own map, then its document's.
     bool OnCmdMsg(UINT nID, UINT nCode, CCmdUI* pCmdUI = nullptr, bool bQueryOnly = false) override;
+
+    // ID_FILE_PRINT (with the print dialog) and ID_FILE_PRINT_DIRECT
+    // (without it): this view's job on the application's printer.
+    void OnFilePrint(UINT nID);
+    // ID_FILE_PRINT_PREVIEW: the preview window, with the number of pages
+    // side by side that the user's settings hold.
+    void OnFilePrintPreview();
+    // The shell's print (/p, /pt, print requests): without the print dialog
+    // on the named printer, or the default one when the name is empty; where
+    // there is no such printer, into a PDF file beside the document, and the
+    // user is told where. Returns whether the pages were printed; a failure
+    // has been reported.
+    bool PrintDirectTo(const QString& strPrinterName);
 
     // Next and previous pane: a view without split windows has none to go to.
     void OnNextPaneCmd() {}

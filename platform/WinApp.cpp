@@ -1,11 +1,14 @@
 #include "WinApp.h"
 
+#include "AppShell.h"
 #include "DocTemplate.h"
 #include "Document.h"
 #include "MDIFrameWnd.h"
 #include "MessageBox.h"
 #include "RecentFileList.h"
 #include "Resources.h"
+#include "PrintJob.h"
+#include "ShellCommandLine.h"
 #include "View.h"
 
 #include <QApplication>
@@ -19,7 +22,7 @@ CWinApp* g_pApp = nullptr;
 
 ShellIntegration& Shell()
 {
-    static ShellIntegration integration;
+    static ShellIntegration integration = DesktopShellIntegration();
     return integration;
 }
 
@@ -29,14 +32,6 @@ const QString kPreviewPagesKey = QStringLiteral("Settings/PreviewPages");
 constexpr int kMaxMenuPathLength = 30;
 
 } // namespace
-
-void CCommandLineInfo::ParseParam(const QString& strParam, bool bFlag, bool)
-{
-    if (!bFlag && m_strFileName.isEmpty()) {
-        m_strFileName = strParam;
-        m_nShellCommand = FileOpen;
-    }
-}
 
 const CRuntimeClass CWinApp::classCWinApp{"CWinApp", nullptr, &CCmdTarget::classCCmdTarget};
 
@@ -180,22 +175,30 @@ void SetShellIntegration(ShellIntegration integration)
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
-    for (qsizetype i = 0; i < m_arguments.size(); ++i) {
-        QString param = m_arguments[i];
-        // Switches begin with "-" or "/". An absolute path also begins with
-        // "/": an argument is a "/" switch only when it is one word that
-        // names no existing file.
-        const bool bSlashSwitch = param.startsWith(QLatin1Char('/')) && !param.mid(1).contains(QLatin1Char('/')) &&
-                                  !QFileInfo::exists(param);
-        const bool bFlag = param.size() > 1 && (param.startsWith(QLatin1Char('-')) || bSlashSwitch);
-        if (bFlag)
-            param.remove(0, 1);
-        rCmdInfo.ParseParam(param, bFlag, i + 1 == m_arguments.size());
+    ShellCommandLine parsed;
+    rCmdInfo = CCommandLineInfo{};
+    if (!ParseShellCommandLine(m_arguments, parsed)) {
+        rCmdInfo.m_nShellCommand = CCommandLineInfo::FileNothing;
+        rCmdInfo.m_strError = parsed.m_strError;
+        return;
     }
+    rCmdInfo.m_nShellCommand = static_cast<CCommandLineInfo::ShellCommand>(parsed.m_nShellCommand);
+    rCmdInfo.m_strFileName = parsed.m_strFileName;
+    rCmdInfo.m_strPrinterName = parsed.m_strPrinterName;
+    rCmdInfo.m_strDriverName = parsed.m_strDriverName;
+    rCmdInfo.m_strPortName = parsed.m_strPortName;
 }
+
+// The two enumerations list the commands in the same order.
+static_assert(static_cast<int>(CCommandLineInfo::FileOpen) == static_cast<int>(ShellCommandLine::FileOpen));
+static_assert(static_cast<int>(CCommandLineInfo::AppUnregister) == static_cast<int>(ShellCommandLine::AppUnregister));
 
 bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
+    if (!rCmdInfo.m_strError.isEmpty()) {
+        AfxMessageBox(rCmdInfo.m_strError, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
         if (!AfxCallReportingErrors([&] {
@@ -205,14 +208,64 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
             return false;
         return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen: {
+        if (Shell().handOffOpen && Shell().handOffOpen(*this, rCmdInfo.m_strFileName)) {
+            m_nEndStatus = 0;
+            return false;
+        }
         CDocument* doc = nullptr;
         if (!AfxCallReportingErrors([&] { doc = OpenDocumentFile(rCmdInfo.m_strFileName); }))
             return false;
         return doc != nullptr;
     }
-    default:
-        return true;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo: {
+        const QString printer =
+            rCmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo ? rCmdInfo.m_strPrinterName : QString();
+        m_nEndStatus = PrintDocumentFile(rCmdInfo.m_strFileName, printer) ? 0 : 1;
+        return false;
     }
+    case CCommandLineInfo::FileDDE:
+        // No document: the requests will bring them.
+        return true;
+    case CCommandLineInfo::AppUnregister: {
+        // The shell's registration, then the per-user settings; nothing of
+        // them is written back at exit.
+        QString notRemoved = Shell().unregisterShellFileTypes ? Shell().unregisterShellFileTypes(*this) : QString();
+        std::unique_ptr<QSettings> settings(CreateSettings());
+        settings->clear();
+        settings->sync();
+        if (settings->status() != QSettings::NoError)
+            notRemoved += QStringLiteral("无法删除用户设置“%1”。\n").arg(settings->fileName());
+        m_pRecentFileList.reset();
+        m_nNumPreviewPages = 0;
+        if (notRemoved.isEmpty()) {
+            AfxMessageBox(QStringLiteral("%1 的文件类型注册和用户设置已删除。").arg(m_pszAppName), MB_OK | MB_ICONASTERISK);
+            m_nEndStatus = 0;
+        } else {
+            AfxMessageBox(notRemoved.trimmed(), MB_OK | MB_ICONEXCLAMATION);
+        }
+        return false;
+    }
+    case CCommandLineInfo::FileNothing:
+        break;
+    }
+    return true;
+}
+
+bool CWinApp::PrintDocumentFile(const QString& strFileName, const QString& strPrinterName)
+{
+    bool bWasOpen = false;
+    for (CDocTemplate* docTemplate : m_templates)
+        bWasOpen = bWasOpen || docTemplate->FindDocument(strFileName) != nullptr;
+    CDocument* doc = nullptr;
+    if (!AfxCallReportingErrors([&] { doc = OpenDocumentFile(strFileName); }) || !doc)
+        return false;
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = pos ? doc->GetNextView(pos) : nullptr;
+    const bool printed = view && view->PrintDirectTo(strPrinterName);
+    if (!bWasOpen)
+        doc->OnCloseDocument();
+    return printed;
 }
 
 void CWinApp::OnFileNew()
@@ -239,6 +292,11 @@ void CWinApp::OnFileOpen()
     const std::optional<QString> path = platform::GetFileName(request);
     if (path)
         OpenDocumentFile(*path);
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    FilePrintSetup(m_pMainWnd ? m_pMainWnd->GetSafeWidget() : nullptr);
 }
 
 void CWinApp::OnAppExit()
@@ -331,6 +389,7 @@ void AfxWinInit(const QStringList& arguments)
     if (!app)
         return;
     app->m_arguments = arguments.mid(1);
+    app->m_nEndStatus = 1;
     app->m_pszExeName = arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).completeBaseName();
     if (app->m_pszAppName.isEmpty()) {
         app->m_pszAppName = AfxLoadString(AFX_IDS_APP_TITLE);
@@ -365,7 +424,7 @@ int AfxWinRun()
         return 1;
     if (!app->InitInstance()) {
         AfxWinTerm();
-        return 1;
+        return app->m_nEndStatus;
     }
     return app->Run();
 }

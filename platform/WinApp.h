@@ -19,15 +19,10 @@ class CRecentFileList;
 class CWnd;
 class QSettings;
 
-// What the command line asks for. Parsing lives in ParseParam, so that a
-// switch is added in one place.
+// What the command line asks for (see ParseShellCommandLine for its forms).
 class CCommandLineInfo {
 public:
     enum ShellCommand { FileNew, FileOpen, FilePrint, FilePrintTo, FileDDE, AppUnregister, FileNothing = -1 };
-
-    virtual ~CCommandLineInfo() = default;
-    // One argument; bFlag when it began with "/" or "-" (which is then removed).
-    virtual void ParseParam(const QString& strParam, bool bFlag, bool bLast);
 
     bool m_bShowSplash = true;
     ShellCommand m_nShellCommand = FileNew;
@@ -35,6 +30,7 @@ public:
     QString m_strPrinterName;
     QString m_strDriverName;
     QString m_strPortName;
+    QString m_strError; // a command line that cannot be carried out: what is wrong, with the usage
 };
 
 int AfxWinTerm();
@@ -69,10 +65,20 @@ public:
     void RegisterShellFileTypes(bool bCompat = false);
 
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // Carries out the command line. False ends the start: because it failed
+    // (the user has been told), or because the command was all there was to
+    // do (print, unregister, a file handed to the running instance), which
+    // m_nEndStatus then tells.
     bool ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // The shell's print: opens the file, prints it without the print dialog
+    // (CView::PrintDirectTo) and closes it again unless it was open before.
+    // Returns whether it printed; failures have been reported.
+    bool PrintDocumentFile(const QString& strFileName, const QString& strPrinterName);
 
     void OnFileNew();
     void OnFileOpen();
+    // ID_FILE_PRINT_SETUP: the printer set-up dialog for the jobs that follow.
+    void OnFilePrintSetup();
     void OnAppExit();
     void OnOpenRecentFile(UINT nID);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
@@ -99,6 +105,9 @@ public:
     QStringList m_arguments; // the command line, program name excluded
     CWnd* m_pMainWnd = nullptr;
     int m_nNumPreviewPages = 0;
+    // The exit status when the start ends without the event loop: 1 when it
+    // failed, 0 when the command line's work was done.
+    int m_nEndStatus = 1;
 
 private:
     friend int AfxWinTerm();
@@ -107,10 +116,18 @@ private:
     bool m_bIdlePending = false;
 };
 
-// The shell integration's part of start-up, installed by that layer.
+// The shell integration's part of start-up. The desktop's (AppShell.h) is
+// installed from the start; tests may put another in its place.
 struct ShellIntegration {
     std::function<void(CWinApp&)> enableShellOpen;
     std::function<void(CWinApp&, bool bCompat)> registerShellFileTypes;
+    // A start with a file name while another instance runs: true when that
+    // instance took the file (this start then ends).
+    std::function<bool(CWinApp&, const QString& strFileName)> handOffOpen;
+    // /Unregister: removes the file type's registration; returns what the
+    // user is told besides the removal of the settings (what could not be
+    // removed), empty when all went.
+    std::function<QString(CWinApp&)> unregisterShellFileTypes;
 };
 void SetShellIntegration(ShellIntegration integration);
 

@@ -27,6 +27,7 @@ const MessageMap* CMyApp::GetMessageMap() const
         msg::Command<&CMyApp::OnAppAbout>(ID_APP_ABOUT),
         msg::Command<&CMyApp::OnFileNew>(ID_FILE_NEW),
         msg::Command<&CWinApp::OnFileOpen>(ID_FILE_OPEN),
+        msg::Command<&CWinApp::OnFilePrintSetup>(ID_FILE_PRINT_SETUP),
     };
     static const MessageMap map{CWinApp::GetMessageMap(), entries};
     return &map;

@@ -2,9 +2,10 @@
 
 #include "TankData.h"
 
-#include <QMessageBox>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "Codepage.h"
+#include "MessageBox.h"
+#include "WinApp.h"
+#include "Wnd.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,22 +30,14 @@ void ShowPrintMessage(const QString& text)
         g_messageHook(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Zelvon"), text, QMessageBox::Ok);
-    box.exec();
-}
-
-// Code page 936 both ways. Characters it cannot hold become '?'.
-std::string EncodeCp936(const QString& text)
-{
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-QString DecodeCp936(std::string_view bytes)
-{
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // OK only, no icon, captioned with the application title.
+    platform::MessageBoxRequest request;
+    const CWinApp* app = AfxGetApp();
+    request.owner = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeWidget() : nullptr;
+    request.text = text;
+    request.caption = AfxGetAppName();
+    request.nType = MB_OK;
+    platform::ShowMessageBox(request);
 }
 
 // printf's "%.<decimals>f" without the locale (the application sets the
@@ -79,10 +72,10 @@ void SetPrintMessageHook(PrintMessageHook hook)
 QString PrintHeadingText(const TankData& data)
 {
     // "%s    Φ%.0f×%.0f  ρ=%.2f千克/升"
-    static const std::string phi = EncodeCp936(QStringLiteral("Φ"));
-    static const std::string times = EncodeCp936(QStringLiteral("×"));
-    static const std::string rho = EncodeCp936(QStringLiteral("ρ"));
-    static const std::string kgPerLitre = EncodeCp936(QStringLiteral("千克/升"));
+    static const std::string phi = ToCp936(QStringLiteral("Φ"));
+    static const std::string times = ToCp936(QStringLiteral("×"));
+    static const std::string rho = ToCp936(QStringLiteral("ρ"));
+    static const std::string kgPerLitre = ToCp936(QStringLiteral("千克/升"));
     std::string text = TankName(data);
     text += "    ";
     text += phi;
@@ -94,7 +87,7 @@ QString PrintHeadingText(const TankData& data)
     text += '=';
     AppendFixed(text, Scaled(data.dDensity, g_DensityFactor, data.nDensityUnit), 2);
     text += kgPerLitre;
-    return DecodeCp936(text);
+    return FromCp936(text);
 }
 
 QString PrintFooterText(int page)
@@ -106,14 +99,14 @@ QString PrintColumnHeadings()
 {
     // "%13s" six times; the widths count code page 936 bytes.
     static const QString headings = [] {
-        const std::string level = EncodeCp936(QStringLiteral("高度(毫米)"));
-        const std::string volume = EncodeCp936(QStringLiteral("体积(升)"));
-        const std::string mass = EncodeCp936(QStringLiteral("质量(千克)"));
+        const std::string level = ToCp936(QStringLiteral("高度(毫米)"));
+        const std::string volume = ToCp936(QStringLiteral("体积(升)"));
+        const std::string mass = ToCp936(QStringLiteral("质量(千克)"));
         std::string text;
         for (int half = 0; half < 2; ++half)
             for (const std::string* heading : {&level, &volume, &mass})
                 AppendPadded(text, *heading, 13);
-        return DecodeCp936(text);
+        return FromCp936(text);
     }();
     return headings;
 }

@@ -41,7 +41,7 @@ inline constexpr int kPageTableCapacity = 100000;
 extern PageRange g_PageRanges[kPageTableCapacity];
 
 // Message boxes of printing: OK only, captioned with the application title.
-// An empty hook (the default) shows a QMessageBox.
+// An empty hook (the default) shows the layer's message box.
 using PrintMessageHook = std::function<void(const QString& text)>;
 void SetPrintMessageHook(PrintMessageHook hook);
 

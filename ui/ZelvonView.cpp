@@ -1,8 +1,12 @@
 #include "ZelvonView.h"
 
 #include "ZelvonDoc.h"
+#include "ZelvonPrint.h"
 
 #include "TankData.h"
+#include "TextExport.h"
+
+#include <QFile>
 
 #include <cassert>
 
@@ -96,6 +100,9 @@ const MessageMap* CMyView::GetMessageMap() const
         msg::SelChange<&CMyView::OnSelChangeQueryKind>(IDC_QUERY_KIND),
         msg::Clicked<&CMyView::OnCalculate>(IDC_CALCULATE),
         msg::Clicked<&CMyView::OnQuery>(IDC_QUERY),
+        msg::Command<&CMyView::OnFileSaveText>(ID_FILE_SAVE_TEXT),
+        msg::CommandRange<&CView::OnFilePrint>(ID_FILE_PRINT, ID_FILE_PRINT_DIRECT),
+        msg::Command<&CView::OnFilePrintPreview>(ID_FILE_PRINT_PREVIEW),
     };
     static const MessageMap map{CFormView::GetMessageMap(), entries};
     return &map;
@@ -239,4 +246,67 @@ void CMyView::OnQuery()
     m_strMass = QString::fromLatin1(QueryText(row.dMass));
 
     UpdateData(false);
+}
+
+void CMyView::OnFileSaveText()
+{
+    UpdateData(true);
+    if (!PassesNonZeroTest(m_dDiameter, m_dLength, m_dDensity, m_dStep)) {
+        ShowRefusal(CalcError::ZeroValue);
+        return;
+    }
+
+    platform::FileDialogRequest request;
+    request.bOpen = false;
+    request.owner = AfxGetApp()->m_pMainWnd ? AfxGetApp()->m_pMainWnd->GetSafeWidget() : nullptr;
+    request.title = QStringLiteral("另存为");
+    request.fileName = QStringLiteral("贮槽");
+    request.filters = platform::NameFiltersFromFilterString(QStringLiteral("TXT File(*.TXT)|*.TXT|All Files(*.*)|*.*||"));
+    request.defaultSuffix = QString();
+    request.bOverwritePrompt = true;
+    const std::optional<QString> path = platform::GetFileName(request);
+    if (!path)
+        return;
+
+    ExportForm form;
+    form.strName = ToCp936(m_strName);
+    form.tank = FormInput(m_cbStepKind, m_cbStepUnit);
+    form.dStep = m_dStep;
+    const ExportResult result = WriteTextExport(std::filesystem::path(QFile::encodeName(*path).toStdString()), form);
+    if (result.error != CalcError::None)
+        ShowRefusal(result.error);
+    else if (!result.written)
+        MessageBox(QStringLiteral("无法写入文件“%1”：%2").arg(*path, QString::fromLocal8Bit(result.cause)), QString(),
+                   MB_OK | MB_ICONEXCLAMATION);
+}
+
+// --- printing ---------------------------------------------------------------
+
+void CMyView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    CFormView::OnPrepareDC(pDC, pInfo);
+    EndJobIfPastLastPage(pDC, pInfo);
+}
+
+bool CMyView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    UpdateData(true);
+    return PreparePrintJob(FormInput(m_cbStepKind, m_cbStepUnit), m_dStep, pInfo) && DoPreparePrinting(pInfo);
+}
+
+void CMyView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CMyView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    PrintTankPage(pDC, pInfo);
+}
+
+void CMyView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    FinishPrintJob(pDC, pInfo);
+}
+
+void CMyView::PrintHeaderFooter(CDC* pDC, CPrintInfo* pInfo)
+{
+    ::PrintHeaderFooter(pDC, pInfo);
 }

@@ -26,12 +26,21 @@ public:
     const MessageMap* GetMessageMap() const override;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnInitialUpdate() override;
+    bool OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // Heading, rule and footer of a printed page; called by OnPrint only.
+    void PrintHeaderFooter(CDC* pDC, CPrintInfo* pInfo);
 
     void OnSelChangeStepKind();
     void OnSelChangeQueryKind();
     void OnCalculate();
     void OnQuery();
+    // ID_FILE_SAVE_TEXT: the table of the form's values into a text file.
+    void OnFileSaveText();
 
     CComboBox m_cbQueryUnit;
     CListCtrl m_list;

@@ -25,7 +25,8 @@ void PrintProtocol::OnEndPrinting(CDC*, CPrintInfo*) {}
 void DefaultPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 {
     if (pDC && pDC->IsPrinting() && pInfo)
-        pInfo->m_bContinuePrinting = pInfo->HasMaxPage() || pInfo->m_nCurPage == 1;
+        pInfo->m_bContinuePrinting =
+            pInfo->m_nCurPage == 1 || (pInfo->HasMaxPage() && pInfo->m_nCurPage <= pInfo->GetMaxPage());
 }
 
 bool DoPreparePrinting(CPrintInfo* pInfo)

@@ -30,33 +30,30 @@ public:
     // Returns false to cancel the job or the preview.
     virtual bool OnPreparePrinting(CPrintInfo* pInfo) = 0;
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
-    // The default goes past page 1 only once a maximum page is known.
+    // The default is the framework's answer, DefaultPrepareDC.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo) = 0;
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 };
 
-// The framework's answer of OnPrepareDC for a printing DC: continue on page
-// 1, and past it only while a maximum page is set.
+// The framework's answer of OnPrepareDC for a printing DC: page 1 always;
+// a later page only while a maximum page is set and the page does not pass
+// it. So a job whose view never raises the maximum page prints one page, and
+// every job ends with its maximum page.
 void DefaultPrepareDC(CDC* pDC, CPrintInfo* pInfo);
 
 // The protocol of any view class that has the five operations under their
-// names (the framework's CView):
+// names (the framework's CView, whose own OnPrepareDC gives the framework's
+// answer, DefaultPrepareDC):
 //     ViewPrintProtocol<CView> protocol(*this);
 //     FilePrint(protocol, this, direct);
-// The framework's answer (DefaultPrepareDC) comes before the view's own
-// OnPrepareDC, as the base class's preparation would give it.
 template <class View>
 class ViewPrintProtocol : public PrintProtocol {
 public:
     explicit ViewPrintProtocol(View& view) : m_view(view) {}
     bool OnPreparePrinting(CPrintInfo* pInfo) override { return m_view.OnPreparePrinting(pInfo); }
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnBeginPrinting(pDC, pInfo); }
-    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override
-    {
-        DefaultPrepareDC(pDC, pInfo);
-        m_view.OnPrepareDC(pDC, pInfo);
-    }
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnPrepareDC(pDC, pInfo); }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnPrint(pDC, pInfo); }
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override { m_view.OnEndPrinting(pDC, pInfo); }
 

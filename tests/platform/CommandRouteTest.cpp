@@ -101,6 +101,8 @@ struct CommandLineCase {
     std::vector<const char*> args;
     CCommandLineInfo::ShellCommand command;
     const char* file;
+    const char* printer = "";
+    bool error = false;
 };
 
 void PrintTo(const CommandLineCase& c, std::ostream* os)
@@ -117,21 +119,31 @@ TEST_P(CommandLineTest, IsParsedIntoItsCommand)
     for (const char* a : GetParam().args)
         app.m_arguments << QString::fromUtf8(a);
     CCommandLineInfo info;
+    info.m_strFileName = QStringLiteral("left over");
     app.ParseCommandLine(info);
     EXPECT_EQ(info.m_nShellCommand, GetParam().command);
     EXPECT_EQ(info.m_strFileName, QString::fromUtf8(GetParam().file));
+    EXPECT_EQ(info.m_strPrinterName, QString::fromUtf8(GetParam().printer));
+    EXPECT_EQ(!info.m_strError.isEmpty(), GetParam().error) << info.m_strError.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLineTest,
-    ::testing::Values(CommandLineCase{"Empty", {}, CCommandLineInfo::FileNew, ""},
-                      CommandLineCase{"RelativeFile", {"tank.chc"}, CCommandLineInfo::FileOpen, "tank.chc"},
-                      CommandLineCase{"AbsolutePathIsAFile", {"/tmp/dir/tank.chc"}, CCommandLineInfo::FileOpen,
-                                      "/tmp/dir/tank.chc"},
-                      CommandLineCase{"FileAtTheRootIsAFile", {"/"}, CCommandLineInfo::FileOpen, "/"},
-                      CommandLineCase{"SlashSwitchIsNoFile", {"/nosuchswitch"}, CCommandLineInfo::FileNew, ""},
-                      CommandLineCase{"DashSwitchIsNoFile", {"-x", "b.chc"}, CCommandLineInfo::FileOpen, "b.chc"},
-                      CommandLineCase{"FirstFileCounts", {"a.chc", "b.chc"}, CCommandLineInfo::FileOpen, "a.chc"}),
+    ::testing::Values(
+        CommandLineCase{"Empty", {}, CCommandLineInfo::FileNew, ""},
+        CommandLineCase{"RelativeFile", {"tank.chc"}, CCommandLineInfo::FileOpen, "tank.chc"},
+        CommandLineCase{"AbsolutePathIsAFile", {"/tmp/dir/tank.chc"}, CCommandLineInfo::FileOpen, "/tmp/dir/tank.chc"},
+        CommandLineCase{"OneWordAbsolutePathIsAFile", {"/tank.chc"}, CCommandLineInfo::FileOpen, "/tank.chc"},
+        CommandLineCase{"PrintSwitch", {"/p", "/tmp/t.chc"}, CCommandLineInfo::FilePrint, "/tmp/t.chc"},
+        CommandLineCase{"PrintToSwitchCarriesThePrinter",
+                        {"-PT", "t.chc", "lab", "drv", "port"},
+                        CCommandLineInfo::FilePrintTo,
+                        "t.chc",
+                        "lab"},
+        CommandLineCase{"Dde", {"/dde"}, CCommandLineInfo::FileDDE, ""},
+        CommandLineCase{"Unregserver", {"/Unregserver"}, CCommandLineInfo::AppUnregister, ""},
+        CommandLineCase{"TwoFilesAreAnError", {"a.chc", "b.chc"}, CCommandLineInfo::FileNothing, "", "", true},
+        CommandLineCase{"PrintWithoutFileIsAnError", {"/p"}, CCommandLineInfo::FileNothing, "", "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,5 @@
 // Real pages: the tank form printed through QPrinter into PDF files.
+#include "PdfPages.h"
 #include "PrintTestSupport.h"
 
 #include <QApplication>
@@ -11,19 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-int PdfPageCount(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
-    int count = 0;
-    for (auto it = page.globalMatch(text); it.hasNext(); it.next())
-        ++count;
-    return count;
-}
 
 class PdfPrintTest : public PrintFixture {
 protected:

@@ -1,6 +1,7 @@
 // The print job loop: the order of the view's operations, the end of a job,
 // the dialog and the page range.
 #include "PrintTestSupport.h"
+#include "View.h"
 
 #include <QPrinter>
 
@@ -211,34 +212,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// A class with the five operations under their names and no base of ours, as
-// the framework's view has them; its own OnPrepareDC does nothing.
-struct PlainView {
-    int pages = 3;
+// A view of the framework that leaves the end of its job to the framework's
+// own preparation (CView::OnPrepareDC).
+class PagedView : public CView {
+public:
+    int maxPageAtStart = 0; // set by OnPreparePrinting when not 0
+    int raiseUntil = 1;     // each page up to this one makes the next one known
     QStringList log;
-    bool OnPreparePrinting(CPrintInfo*) { return true; }
-    void OnBeginPrinting(CDC*, CPrintInfo*) { log << "begin"; }
-    void OnPrepareDC(CDC*, CPrintInfo*) {}
-    void OnPrint(CDC*, CPrintInfo* pInfo)
+
+    bool OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        if (maxPageAtStart > 0)
+            pInfo->SetMaxPage(maxPageAtStart);
+        return true;
+    }
+    void OnPrint(CDC*, CPrintInfo* pInfo) override
     {
         log << QStringLiteral("print %1").arg(pInfo->m_nCurPage);
-        if (pInfo->m_nCurPage < pages)
+        if (pInfo->m_nCurPage < raiseUntil)
             pInfo->SetMaxPage(pInfo->m_nCurPage + 1);
     }
-    void OnEndPrinting(CDC*, CPrintInfo*) { log << "end"; }
 };
 
-TEST(ViewPrintProtocolTest, ViewWhoseOwnPreparationDoesNothingStillEndsItsJob)
+struct PagedCase {
+    const char* name;
+    int maxPageAtStart;
+    int raiseUntil;
+    int pages;
+};
+
+void PrintTo(const PagedCase& c, std::ostream* os)
 {
-    // Without the framework's answer a one-page job would never end.
-    PlainView view;
-    view.pages = 1;
-    ViewPrintProtocol<PlainView> protocol(view);
+    *os << c.name;
+}
+
+class FrameworkPreparationTest : public ::testing::TestWithParam<PagedCase> {};
+
+TEST_P(FrameworkPreparationTest, EndsTheJobAtItsMaximumPage)
+{
+    PagedView view;
+    view.maxPageAtStart = GetParam().maxPageAtStart;
+    view.raiseUntil = GetParam().raiseUntil;
+    ViewPrintProtocol<CView> protocol(view);
     RecordingDC dc(CRect{0, 0, 100, 100});
     CPrintInfo info;
     info.m_bDirect = true;
-    EXPECT_EQ(RunPrintJob(protocol, info, dc).pages, 1);
-    EXPECT_EQ(view.log, QStringList({"begin", "print 1", "end"}));
+    EXPECT_EQ(RunPrintJob(protocol, info, dc).pages, GetParam().pages);
+    QStringList expected;
+    for (int p = 1; p <= GetParam().pages; ++p)
+        expected << QStringLiteral("print %1").arg(p);
+    EXPECT_EQ(view.log, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameworkPreparationTest,
+                         ::testing::Values(PagedCase{"NoMaximumPagePrintsOnePage", 0, 1, 1},
+                                           PagedCase{"RaisedPageByPage", 0, 3, 3},
+                                           PagedCase{"KnownFromTheStart", 4, 1, 4}),
+                         [](const ::testing::TestParamInfo<PagedCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -72,15 +72,41 @@ TEST_F(FrameTest, ToolBarHasItsButtonsAndCutCopyPasteStayDisabled)
     EXPECT_FALSE(Enabled(ID_EDIT_CUT));
     EXPECT_FALSE(Enabled(ID_EDIT_COPY));
     EXPECT_FALSE(Enabled(ID_EDIT_PASTE));
-    // Commands nobody serves yet are disabled by the same rule.
-    EXPECT_FALSE(Enabled(ID_FILE_SAVE_TEXT));
-    EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW));
     EXPECT_TRUE(Enabled(ID_FILE_SAVE));
     for (QAction* a : ToolBar()->actions()) {
         if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull());
         }
     }
+}
+
+TEST_F(FrameTest, PrintAndExportCommandsAreServedWhileATankWindowIsActive)
+{
+    ASSERT_TRUE(Start());
+    // The items of the tank window's File menu and the Print button.
+    QMenu* file = Popup(Frame(), 0);
+    emit file->aboutToShow();
+    for (const char* item : {"另存入(&T)", "打印(&P)...\tCtrl+P", "打印预览(&V)", "打印设置(&R)..."}) {
+        QAction* shown = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == U(item))
+                shown = a;
+        ASSERT_NE(shown, nullptr) << item;
+        EXPECT_TRUE(shown->isEnabled()) << item;
+    }
+    QAction* printButton = nullptr;
+    for (QAction* a : ToolBar()->actions())
+        if (a->toolTip() == U("打印"))
+            printButton = a;
+    ASSERT_NE(printButton, nullptr);
+    EXPECT_TRUE(printButton->isEnabled());
+
+    // Without a tank window only Print Setup is left: the application serves it.
+    ASSERT_TRUE(Command(ID_FILE_CLOSE));
+    for (UINT nID : {ID_FILE_SAVE_TEXT, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
+        EXPECT_FALSE(Enabled(nID)) << nID;
+    EXPECT_FALSE(printButton->isEnabled());
+    EXPECT_TRUE(Enabled(ID_FILE_PRINT_SETUP));
 }
 
 TEST_F(FrameTest, EditingKeysInAFieldAreTakenByTheAcceleratorsAndDoNothing)
