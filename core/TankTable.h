@@ -85,8 +85,8 @@ CalcError RunQuery(const TankInput& input, double q, TableRow& row);
 
 // Remembers the path of the previous level search so that the next one, for a
 // nearby target, reuses the function values of the nodes both pass through.
-// One per thread.
-class SearchCache {
+// One per thread; aligned so that two threads' caches never share a cache line.
+class alignas(64) SearchCache {
 public:
     double LevelOf(const CTankCalc& calc, double target, double fEmpty, double fFull);
 
