@@ -58,13 +58,13 @@ ParsedArgs::ParsedArgs(const std::vector<std::string>& args, const std::vector<O
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(0, eq);
-        const auto spec = std::ranges::find(specs, std::string_view(name), &OptionSpec::name);
-        if (spec == specs.end())
+        const auto match = std::ranges::find(specs, std::string_view(name), &OptionSpec::name);
+        if (match == specs.end())
             throw UsageError("unknown option " + Quoted(name));
         if (m_values.contains(name))
             throw UsageError("option " + Quoted(name) + " given twice");
         std::string value;
-        if (spec->takesValue) {
+        if (match->takesValue) {
             if (eq != std::string::npos)
                 value = arg.substr(eq + 1);
             else if (i + 1 < args.size())
