@@ -59,16 +59,12 @@ bool QtPrinterDC::LineTo(int x, int y)
 
 unsigned QtPrinterDC::SetTextAlign(unsigned flags)
 {
-    const unsigned previous = m_align;
-    m_align = flags;
-    return previous;
+    return ExchangeAlign(flags);
 }
 
 CPoint QtPrinterDC::SetWindowOrg(int x, int y)
 {
-    const CPoint previous = m_origin;
-    m_origin = {x, y};
-    return previous;
+    return ExchangeOrigin(x, y);
 }
 
 CSize QtPrinterDC::GetTabbedTextExtent(const QString& text)
@@ -158,8 +154,7 @@ bool RecordingDC::LineTo(int x, int y)
 unsigned RecordingDC::SetTextAlign(unsigned flags)
 {
     Record({DcCall::SetTextAlign, 0, 0, {}, flags, {}, {}});
-    const unsigned previous = m_align;
-    m_align = flags;
+    const unsigned previous = ExchangeAlign(flags);
     if (m_inner)
         m_inner->SetTextAlign(flags);
     return previous;
@@ -168,8 +163,7 @@ unsigned RecordingDC::SetTextAlign(unsigned flags)
 CPoint RecordingDC::SetWindowOrg(int x, int y)
 {
     Record({DcCall::SetWindowOrg, x, y, {}, 0, {}, {}});
-    const CPoint previous = m_origin;
-    m_origin = {x, y};
+    const CPoint previous = ExchangeOrigin(x, y);
     if (m_inner)
         m_inner->SetWindowOrg(x, y);
     return previous;
@@ -246,22 +240,16 @@ bool DiscardDC::LineTo(int x, int y)
 
 unsigned DiscardDC::SetTextAlign(unsigned flags)
 {
-    const unsigned previous = m_align;
-    m_align = flags;
-    return previous;
+    return ExchangeAlign(flags);
 }
 
 CPoint DiscardDC::SetWindowOrg(int x, int y)
 {
-    const CPoint previous = m_origin;
-    m_origin = {x, y};
-    return previous;
+    return ExchangeOrigin(x, y);
 }
 
 bool DiscardDC::StartPage()
 {
-    m_position = {};
-    m_origin = {};
-    m_align = TA_LEFT;
+    ResetState();
     return true;
 }

@@ -15,6 +15,8 @@
 //                job must lay out but not print).
 #pragma once
 
+#include <utility>
+
 #include <QFont>
 #include <QString>
 
@@ -88,6 +90,10 @@ protected:
         m_position = {};
         m_align = TA_LEFT;
     }
+    // Store the new alignment or window origin and give back the old one.
+    unsigned ExchangeAlign(unsigned flags) { return std::exchange(m_align, flags); }
+    CPoint ExchangeOrigin(int x, int y) { return std::exchange(m_origin, CPoint{x, y}); }
+
     CPoint m_origin;   // window origin
     CPoint m_position; // current position, logical
     unsigned m_align = TA_LEFT;
@@ -184,7 +190,7 @@ private:
 };
 
 // Measures through `metrics` and draws nothing.
-class DiscardDC : public CDC {
+class DiscardDC : public CDC, private CDCState {
 public:
     explicit DiscardDC(CDC& metrics) : m_metrics(metrics) {}
     bool TextOut(int, int, const QString&) override { return true; }
@@ -199,6 +205,4 @@ public:
 
 private:
     CDC& m_metrics;
-    CPoint m_position, m_origin;
-    unsigned m_align = TA_LEFT;
 };
